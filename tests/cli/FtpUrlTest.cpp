@@ -52,6 +52,9 @@ TEST(FtpUrl, IsSplitIntoItsParts)
         {"ftp://%C3%A4:%e2%82%ac@host/%F0%9F%98%80", "\xc3\xa4|\xe2\x82\xac|host|21|\xf0\x9f\x98\x80"},
         {"ftp://\xc3\xa4@host/\xc3\xb6 \xc3\xbc", "\xc3\xa4|-|host|21|\xc3\xb6 \xc3\xbc"},
         {"ftp://a:%252F@host", "a|%2F|host|21|"},
+        {"ftp://a:%EF%BB%BFb@host/%EF%BB%BFc", "a|\xef\xbb\xbf"
+                                               "b|host|21|\xef\xbb\xbf"
+                                               "c"},
         // The last "@" ends the user, the first ":" in front of it begins the password.
         {"ftp://anna@example.org:p@ss:word@host", nullptr},
         {"ftp://anna:p@ss:word@host", "anna|p@ss:word|host|21|"},
