@@ -1,4 +1,4 @@
-#include "cli/FtpUrl.h"
+#include "cli/FTPUrl.h"
 
 #include <QStringList>
 
@@ -10,7 +10,7 @@ namespace {
 QString Parsed(const QString& text)
 {
     try {
-        const FtpUrl url = ParseFtpUrl(text);
+        const FTPUrl url = ParseFTPUrl(text);
         return QStringList{url.userName, url.password.value_or(QStringLiteral("-")), url.server,
                            QString::number(url.port), url.directory}
             .join(QLatin1Char('|'));
@@ -23,7 +23,7 @@ const char* const Wrong = "The FTP address is wrong: ";
 
 } // namespace
 
-TEST(FtpUrl, IsSplitIntoItsParts)
+TEST(FTPUrl, IsSplitIntoItsParts)
 {
     const struct {
         const char* text;
@@ -69,7 +69,7 @@ TEST(FtpUrl, IsSplitIntoItsParts)
     }
 }
 
-TEST(FtpUrl, SaysWhatIsWrong)
+TEST(FTPUrl, SaysWhatIsWrong)
 {
     const char* const scheme = "it does not begin with 'ftp://'.";
     const char* const port = "its port is not a number from 1 to 65535. In a user name or a password, '/' is "
@@ -137,22 +137,22 @@ TEST(FtpUrl, SaysWhatIsWrong)
     }
 }
 
-TEST(FtpUrl, ARefusalNeverRepeatsThePassword)
+TEST(FTPUrl, ARefusalNeverRepeatsThePassword)
 {
     for (const char* text :
          {"ftp://anna:hunter2%@host", "ftp://anna:hunter2%zz@host", "ftp://anna:hunter2%ff@host",
           "ftp://anna:hunter2%0a@host", "ftp://anna:hunter2@host:x", "ftp://anna:hunter2@",
           "ftp://anna:hunter2/x@host", "ftp://anna:hunter2", "ftp://:hunter2@host", "anna:hunter2@host",
           "ftp://anna:hunter2@[::1]", "ftp://anna:hunter2@a b"}) {
-        EXPECT_THROW(ParseFtpUrl(QString::fromLatin1(text)), CWrongUse) << text;
+        EXPECT_THROW(ParseFTPUrl(QString::fromLatin1(text)), CWrongUse) << text;
         EXPECT_FALSE(Parsed(QString::fromLatin1(text)).contains(QStringLiteral("hunter2"))) << text;
     }
 }
 
-TEST(FtpUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
+TEST(FTPUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
 {
     const struct {
-        FtpUrl url;
+        FTPUrl url;
         const char* expected;
     } rows[] = {
         {{.userName = QStringLiteral("anonymous"),
@@ -170,12 +170,12 @@ TEST(FtpUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
          "ftp://a%40b%3Ac%2Fd%25@host:2121//a%20b/%C3%A4%2520"},
     };
     for (const auto& row : rows) {
-        const QString text = FormatFtpUrl(row.url);
+        const QString text = FormatFTPUrl(row.url);
         EXPECT_EQ(text, QString::fromLatin1(row.expected));
-        const FtpUrl again = ParseFtpUrl(text);
+        const FTPUrl again = ParseFTPUrl(text);
         EXPECT_EQ(again.server, row.url.server);
         EXPECT_EQ(again.port, row.url.port);
         EXPECT_EQ(again.directory, row.url.directory);
-        EXPECT_EQ(FormatFtpUrl(again), text);
+        EXPECT_EQ(FormatFTPUrl(again), text);
     }
 }
