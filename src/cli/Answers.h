@@ -25,6 +25,11 @@ QString FailureLines(const QString& caption, const QString& description, const Q
 // seen: control characters are replaced.
 QString Printable(QString text);
 
+// An argument as it may be repeated to a person. It may be the address of a server, right or wrong, with a
+// password in it, which is replaced: "ftp://anna:secret@host" gives "ftp://anna:****@host". Other arguments
+// stay as they are, unless they look as if they had one.
+QString WithoutPassword(const QString& argument);
+
 // Writes to standard output or standard error at once.
 void PrintOut(const QString& text);
 void PrintError(const QString& text);

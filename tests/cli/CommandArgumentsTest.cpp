@@ -1,6 +1,7 @@
 #include "cli/CommandArguments.h"
 
 #include "cli/Answers.h"
+#include "common/Exceptions.h"
 
 namespace {
 
@@ -50,9 +51,23 @@ TEST(CommandArguments, AreOptionsAndTheRestOrSayWhatIsWrong)
         {"--quiet", "Something is missing."},
         {"a b c", "There is no use for 'c'."},
         {"a b ftp://anna:secret@host", "There is no use for the FTP address."},
+        {"a b sftp://anna:secret@host", "There is no use for 'sftp://anna:****@host'."},
+        {"a --to=ftp://anna:secret@host", "There is no option '--to=ftp://anna:****@host'."},
+        {"a --ftp://anna:secret@host", "There is no option '--ftp://anna:****@host'."},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Parsed(QString::fromLatin1(row.arguments)), QString::fromLatin1(row.expected))
             << row.arguments;
+    }
+}
+
+TEST(CommandArguments, AMissingFileIsNamedWithoutAPassword)
+{
+    try {
+        ExistingPath(QStringLiteral("ftp://anna:secret@host/a.gallery"));
+        ADD_FAILURE();
+    } catch (const CExceptionBase& failure) {
+        EXPECT_TRUE(failure.GetCaption().contains(QStringLiteral("ftp://anna:****@host/a.gallery")))
+            << qPrintable(failure.GetCaption());
     }
 }

@@ -82,6 +82,18 @@ TEST(DestinationCommand, TheListShowsNoPassword)
                                                 "65536\t\u65e5\u672c/100%\tftp://host\tall users\n"));
 }
 
+TEST(DestinationCommand, AnAddressInPlaceOfANameIsRepeatedWithoutItsPassword)
+{
+    TestCommand test;
+    const QString address = QStringLiteral("ftp://anna:hunter2@host");
+    EXPECT_EQ(TestCommand::FailureOf([&] { test.named.Find(address); }).section(QLatin1Char('|'), 0, 0),
+              QStringLiteral("There is no destination named 'ftp://anna:****@host'."));
+    test.Add(address, "ftp://host");
+    EXPECT_EQ(
+        TestCommand::FailureOf([&] { test.Add(address, "ftp://host"); }).section(QLatin1Char('|'), 0, 0),
+        QStringLiteral("A destination named 'ftp://anna:****@host' exists already."));
+}
+
 TEST(DestinationCommand, ControlCharactersOfAStoredNameAreNotPrinted)
 {
     TestCommand test;

@@ -11,6 +11,7 @@ TEST(CommandLine, WrongUseSaysWhyShowsTheUsageAndAnswersTwo)
     } rows[] = {
         {{}, "A command is missing."},
         {{QStringLiteral("publish")}, "There is no command 'publish'."},
+        {{QStringLiteral("ftp://anna:secret@host")}, "There is no command 'ftp://anna:****@host'."},
         {{QStringLiteral("deploy")}, "Something is missing."},
         {{QStringLiteral("deploy"), QStringLiteral("a.gallery")},
          "'deploy' needs one target: a folder, an FTP address or --to with the name of a destination."},
