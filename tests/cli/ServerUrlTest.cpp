@@ -1,4 +1,4 @@
-#include "cli/FTPUrl.h"
+#include "cli/ServerUrl.h"
 
 #include <QStringList>
 
@@ -10,7 +10,7 @@ namespace {
 QString Parsed(const QString& text)
 {
     try {
-        const FTPUrl url = ParseFTPUrl(text);
+        const ServerUrl url = ParseServerUrl(text);
         return QStringList{url.userName, url.password.value_or(QStringLiteral("-")), url.server,
                            QString::number(url.port), url.directory}
             .join(QLatin1Char('|'));
@@ -23,7 +23,7 @@ const char* const Wrong = "The FTP address is wrong: ";
 
 } // namespace
 
-TEST(FTPUrl, IsSplitIntoItsParts)
+TEST(ServerUrl, IsSplitIntoItsParts)
 {
     const struct {
         const char* text;
@@ -69,7 +69,7 @@ TEST(FTPUrl, IsSplitIntoItsParts)
     }
 }
 
-TEST(FTPUrl, SaysWhatIsWrong)
+TEST(ServerUrl, SaysWhatIsWrong)
 {
     const char* const scheme = "it does not begin with 'ftp://'.";
     const char* const port = "its port is not a number from 1 to 65535. In a user name or a password, '/' is "
@@ -137,22 +137,22 @@ TEST(FTPUrl, SaysWhatIsWrong)
     }
 }
 
-TEST(FTPUrl, ARefusalNeverRepeatsThePassword)
+TEST(ServerUrl, ARefusalNeverRepeatsThePassword)
 {
     for (const char* text :
          {"ftp://anna:hunter2%@host", "ftp://anna:hunter2%zz@host", "ftp://anna:hunter2%ff@host",
           "ftp://anna:hunter2%0a@host", "ftp://anna:hunter2@host:x", "ftp://anna:hunter2@",
           "ftp://anna:hunter2/x@host", "ftp://anna:hunter2", "ftp://:hunter2@host", "anna:hunter2@host",
           "ftp://anna:hunter2@[::1]", "ftp://anna:hunter2@a b"}) {
-        EXPECT_THROW(ParseFTPUrl(QString::fromLatin1(text)), CWrongUse) << text;
+        EXPECT_THROW(ParseServerUrl(QString::fromLatin1(text)), CWrongUse) << text;
         EXPECT_FALSE(Parsed(QString::fromLatin1(text)).contains(QStringLiteral("hunter2"))) << text;
     }
 }
 
-TEST(FTPUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
+TEST(ServerUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
 {
     const struct {
-        FTPUrl url;
+        ServerUrl url;
         const char* expected;
     } rows[] = {
         {{.userName = QStringLiteral("anonymous"),
@@ -170,12 +170,12 @@ TEST(FTPUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
          "ftp://a%40b%3Ac%2Fd%25@host:2121//a%20b/%C3%A4%2520"},
     };
     for (const auto& row : rows) {
-        const QString text = FormatFTPUrl(row.url);
+        const QString text = FormatServerUrl(row.url);
         EXPECT_EQ(text, QString::fromLatin1(row.expected));
-        const FTPUrl again = ParseFTPUrl(text);
+        const ServerUrl again = ParseServerUrl(text);
         EXPECT_EQ(again.server, row.url.server);
         EXPECT_EQ(again.port, row.url.port);
         EXPECT_EQ(again.directory, row.url.directory);
-        EXPECT_EQ(FormatFTPUrl(again), text);
+        EXPECT_EQ(FormatServerUrl(again), text);
     }
 }
