@@ -194,8 +194,8 @@ TEST(FTPCommands, ARenameReplacesNothing)
     CScriptedServer server;
     server.listing = "drwxr-xr-x   2 photo photo  4096 Nov 20 14:34 taken\r\n";
     server.Start();
-    const ProgramResult refused = program.Run({QStringLiteral("ftp-rename"), AddressOf(server),
-                                               QStringLiteral("old"), QStringLiteral("taken")});
+    const ProgramResult refused = program.Run(
+        {QStringLiteral("ftp-rename"), AddressOf(server), QStringLiteral("old"), QStringLiteral("taken")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.GetFailure()[QStringLiteral("description")],
               QStringLiteral("There is something named 'taken' already, which would be replaced."))
@@ -213,8 +213,7 @@ TEST(FTPCommands, AServerWithoutOrWithOnlyProtectionLeadsToTheOtherAddress)
     const CProgram program;
     CScriptedServer plain;
     plain.Start();
-    const QString protectedAddress =
-        QStringLiteral("ftpes://photo:geheim@127.0.0.1:%1").arg(plain.GetPort());
+    const QString protectedAddress = QStringLiteral("ftpes://photo:geheim@127.0.0.1:%1").arg(plain.GetPort());
     const ProgramResult without = program.Run({QStringLiteral("ftp-ls"), protectedAddress});
     EXPECT_EQ(without.exitCode, 1);
     EXPECT_TRUE(without.GetFailure()[QStringLiteral("advice")].endsWith(

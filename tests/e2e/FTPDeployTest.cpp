@@ -175,10 +175,9 @@ TEST_F(FTPDeploy, NobodyThereIsAFailedConnect)
 {
     server.Stop();
     const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(CListener().GetPort());
-    ExpectFailure(
-        program.Run({QStringLiteral("deploy"), project, address}),
-        QStringLiteral("The server could not be reached: Connection refused. "),
-        QStringLiteral("Please check the name of the server and your connection, and try again."));
+    ExpectFailure(program.Run({QStringLiteral("deploy"), project, address}),
+                  QStringLiteral("The server could not be reached: Connection refused. "),
+                  QStringLiteral("Please check the name of the server and your connection, and try again."));
 }
 
 TEST_F(FTPDeploy, ALostConnectionIsToldAndMadeAgain)
@@ -189,7 +188,8 @@ TEST_F(FTPDeploy, ALostConnectionIsToldAndMadeAgain)
     EXPECT_EQ(result.exitCode, 0) << qPrintable(result.errors);
     EXPECT_TRUE(result.errors.startsWith(QStringLiteral("The connection was lost (")))
         << qPrintable(result.errors);
-    EXPECT_TRUE(result.errors.contains(QStringLiteral("New try 1 of 3 in 1 s.\n"))) << qPrintable(result.errors);
+    EXPECT_TRUE(result.errors.contains(QStringLiteral("New try 1 of 3 in 1 s.\n")))
+        << qPrintable(result.errors);
     ExpectNothingLeft();
 }
 
@@ -212,10 +212,12 @@ TEST_F(FTPDeploy, AFullServerIsTold)
     });
     server.Start();
     const ProgramResult result = program.Run(Arguments());
-    ExpectFailure(result, QStringLiteral("The server doesn't take "),
-                  QStringLiteral("Please check on the server that you may write there and that there is space "
-                                 "left, and publish again. What has arrived stays there."));
-    EXPECT_TRUE(result.GetFailure()[QStringLiteral("description")].endsWith(QStringLiteral(": 552 Disk full")))
+    ExpectFailure(
+        result, QStringLiteral("The server doesn't take "),
+        QStringLiteral("Please check on the server that you may write there and that there is space "
+                       "left, and publish again. What has arrived stays there."));
+    EXPECT_TRUE(
+        result.GetFailure()[QStringLiteral("description")].endsWith(QStringLiteral(": 552 Disk full")))
         << qPrintable(result.errors);
 }
 
@@ -289,12 +291,16 @@ TEST_F(FTPDeploy, OptionsAndAddressesThatFitNothingAreWrongUse)
         const char* reason;
     } rows[] = {
         {{folder, QStringLiteral("--dry-run")}, "--dry-run is for deployments to a server."},
-        {{folder, QStringLiteral("--identity"), QStringLiteral("k")}, "--identity is for servers of sftp://."},
-        {{address, QStringLiteral("--identity"), QStringLiteral("k")}, "--identity is for servers of sftp://."},
+        {{folder, QStringLiteral("--identity"), QStringLiteral("k")},
+         "--identity is for servers of sftp://."},
+        {{address, QStringLiteral("--identity"), QStringLiteral("k")},
+         "--identity is for servers of sftp://."},
         {{address, QStringLiteral("--fingerprint"), QStringLiteral("sha256:00")},
          "--fingerprint is for servers that show who they are: ftpes://, ftps:// and sftp://."},
-        {{QStringLiteral("ftpes://a:geheim@127.0.0.1"), QStringLiteral("--fingerprint"), QStringLiteral("sha256:00")},
-         "The value of --fingerprint is 'sha256:' with 64 hexadecimal digits, or 'SHA256:' as ssh prints it."},
+        {{QStringLiteral("ftpes://a:geheim@127.0.0.1"), QStringLiteral("--fingerprint"),
+          QStringLiteral("sha256:00")},
+         "The value of --fingerprint is 'sha256:' with 64 hexadecimal digits, or 'SHA256:' as ssh prints "
+         "it."},
         {{QStringLiteral("webdav://me:geheim@host/")},
          "The FTP address is wrong: it does not begin with 'ftp://', 'ftpes://', 'ftps://' or 'sftp://'."},
     };
