@@ -130,13 +130,16 @@ TEST(FTPCommands, ItemsOfAListingAreShownByKind)
                      "drwxr-xr-x   2 photo photo  4096 Nov 20 14:34 ..\r\n"
                      "-rw-r--r--   1 photo photo    12 Nov 20 14:34 a b.txt\r\n"
                      "something else\r\n"
-                     "drwxr-xr-x   2 photo photo  4096 Nov 20 14:34 \x1b[2Jx\r\n";
+                     "drwxr-xr-x   2 photo photo  4096 Nov 20 14:34 \x1b[2Jx\r\n"
+                     "  total 1 \r\n";
     server.Start();
     const ProgramResult items = program.Run({QStringLiteral("ftp-ls"), AddressOf(server)});
     EXPECT_EQ(items.output, QStringLiteral("d .\nd ..\n- a b.txt\nd \uFFFD[2Jx\n"));
     const ProgramResult raw =
         program.Run({QStringLiteral("ftp-ls"), AddressOf(server), QStringLiteral("--raw")});
-    EXPECT_EQ(raw.output.count(QLatin1Char('\n')), 5);
+    EXPECT_EQ(raw.output.count(QLatin1Char('\n')), 6);
+    // Blanks stay where they are.
+    EXPECT_TRUE(raw.output.endsWith(QStringLiteral("\n  total 1 \n"))) << qPrintable(raw.output);
     EXPECT_TRUE(raw.output.contains(QStringLiteral("\nsomething else\n"))) << qPrintable(raw.output);
 }
 
@@ -165,4 +168,82 @@ TEST(FTPCommands, WrongUseSaysWhatIsWrong)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.GetFailure()[QStringLiteral("caption")],
               QStringLiteral("There is no destination named 'x'."));
+}
+
+TEST(FTPCommands, AFailedDataConnectionIsAFailureWithWords)
+{
+    const CProgram program;
+    CScriptedServer server;
+    // Says where it waits for the data, and is not there.
+    server.On("EPSV", [](CServerSession& session, const std::string&) {
+        session.Send("229 Extended (|||" + std::to_string(ClosedPort()) + "|)\r\n");
+    });
+    server.On("LIST", [](CServerSession& session, const std::string&) { session.Send("150 go\r\n"); });
+    server.Start();
+    const ProgramResult result = program.Run({QStringLiteral("ftp-ls"), AddressOf(server)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, QString());
+    EXPECT_EQ(result.GetFailure()[QStringLiteral("caption")],
+              QStringLiteral("The folder '/' on the server 127.0.0.1 could not be listed."))
+        << qPrintable(result.errors);
+}
+
+TEST(FTPCommands, ARenameReplacesNothing)
+{
+    const CProgram program;
+    CScriptedServer server;
+    server.listing = "drwxr-xr-x   2 photo photo  4096 Nov 20 14:34 taken\r\n";
+    server.Start();
+    const ProgramResult refused = program.Run(
+        {QStringLiteral("ftp-rename"), AddressOf(server), QStringLiteral("old"), QStringLiteral("taken")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.GetFailure()[QStringLiteral("description")],
+              QStringLiteral("There is something named 'taken' already, which would be replaced."))
+        << qPrintable(refused.errors);
+    const ProgramResult renamed = program.Run(
+        {QStringLiteral("ftp-rename"), AddressOf(server), QStringLiteral("old"), QStringLiteral("free")});
+    EXPECT_EQ(renamed.exitCode, 0) << qPrintable(renamed.errors);
+    const auto commands = server.GetCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RNTO taken"), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RNTO free"), 1);
+}
+
+TEST(FTPCommands, AServerWithoutOrWithOnlyProtectionLeadsToTheOtherAddress)
+{
+    const CProgram program;
+    CScriptedServer plain;
+    plain.Start();
+    const QString protectedAddress = QStringLiteral("ftpes://photo:geheim@127.0.0.1:%1").arg(plain.GetPort());
+    const ProgramResult without = program.Run({QStringLiteral("ftp-ls"), protectedAddress});
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_TRUE(without.GetFailure()[QStringLiteral("advice")].endsWith(
+        QStringLiteral("use the address ftp://photo@127.0.0.1:%1.").arg(plain.GetPort())))
+        << qPrintable(without.errors);
+    for (const std::string& command : plain.GetCommands()) {
+        EXPECT_EQ(command.find("geheim"), std::string::npos);
+    }
+
+    CScriptedServer demanding;
+    demanding.Reply("USER", "530 Please use TLS.\r\n");
+    demanding.Start();
+    const ProgramResult with = program.Run({QStringLiteral("ftp-ls"), AddressOf(demanding)});
+    EXPECT_EQ(with.exitCode, 1);
+    EXPECT_EQ(with.GetFailure()[QStringLiteral("advice")],
+              QStringLiteral("Please use the address ftpes://photo@127.0.0.1:%1.").arg(demanding.GetPort()))
+        << qPrintable(with.errors);
+}
+
+TEST(FTPCommands, AServerOfIpv6IsReached)
+{
+    CScriptedServer server(AF_INET6);
+    if (!server.IsOpen()) {
+        GTEST_SKIP() << "This machine has no IPv6.";
+    }
+    server.listing = "-rw-r--r--   1 photo photo    12 Nov 20 14:34 a.txt\r\n";
+    server.Start();
+    const CProgram program;
+    const ProgramResult result = program.Run(
+        {QStringLiteral("ftp-ls"), QStringLiteral("ftp://photo:geheim@[::1]:%1").arg(server.GetPort())});
+    EXPECT_EQ(result.output, QStringLiteral("- a.txt\n")) << qPrintable(result.errors);
+    EXPECT_EQ(result.errors, QString());
 }

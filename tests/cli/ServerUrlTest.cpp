@@ -1,4 +1,4 @@
-#include "cli/FTPUrl.h"
+#include "cli/ServerUrl.h"
 
 #include <QStringList>
 
@@ -7,10 +7,11 @@
 namespace {
 
 // "user|password|server|port|directory", "-" for no password, or the reason of the refusal.
-QString Parsed(const QString& text)
+QString Parsed(const QString& text, ServerProtocol protocol = ServerProtocol::Ftp)
 {
     try {
-        const FTPUrl url = ParseFTPUrl(text);
+        const ServerUrl url = ParseServerUrl(text);
+        EXPECT_EQ(url.protocol, protocol) << qPrintable(text);
         return QStringList{url.userName, url.password.value_or(QStringLiteral("-")), url.server,
                            QString::number(url.port), url.directory}
             .join(QLatin1Char('|'));
@@ -23,7 +24,7 @@ const char* const Wrong = "The FTP address is wrong: ";
 
 } // namespace
 
-TEST(FTPUrl, IsSplitIntoItsParts)
+TEST(ServerUrl, IsSplitIntoItsParts)
 {
     const struct {
         const char* text;
@@ -69,9 +70,40 @@ TEST(FTPUrl, IsSplitIntoItsParts)
     }
 }
 
-TEST(FTPUrl, SaysWhatIsWrong)
+TEST(ServerUrl, NamesAProtocolWithAPortOfItsOwn)
 {
-    const char* const scheme = "it does not begin with 'ftp://'.";
+    const struct {
+        const char* text;
+        ServerProtocol protocol;
+        const char* expected;
+    } rows[] = {
+        {"ftp://[::1]", ServerProtocol::Ftp, "anonymous|-|::1|21|"},
+        {"ftp://anna:s:t@[2001:DB8::1]:2121/a:b", ServerProtocol::Ftp, "anna|s:t|2001:db8::1|2121|a:b"},
+        {"ftpes://anna@host/www", ServerProtocol::FtpTls, "anna|-|host|21|www"},
+        {"FTPS://host", ServerProtocol::FtpImplicitTls, "anonymous|-|host|990|"},
+        {"ftps://host:21//www", ServerProtocol::FtpImplicitTls, "anonymous|-|host|21|/www"},
+        {"sftp://anna@host", ServerProtocol::Sftp, "anna|-|host|22|"},
+        {"sftp://anonymous@host", ServerProtocol::Sftp, "anonymous|-|host|22|"},
+        {"sftp://anna:p@[::1]:2222/www/a", ServerProtocol::Sftp, "anna|p|::1|2222|www/a"},
+        {"sftp://anna@host//srv/www", ServerProtocol::Sftp, "anna|-|host|22|/srv/www"},
+        {"sftp://anna@host/~", ServerProtocol::Sftp, "anna|-|host|22|"},
+        {"sftp://anna@host/~/", ServerProtocol::Sftp, "anna|-|host|22|"},
+        {"sftp://anna@host/~/www/", ServerProtocol::Sftp, "anna|-|host|22|www"},
+        {"sftp://anna@host/~//www", ServerProtocol::Sftp, "anna|-|host|22|www"},
+        {"sftp://anna@host/~bob/www", ServerProtocol::Sftp, "anna|-|host|22|~bob/www"},
+        // Servers of FTP have their own mind about it.
+        {"ftp://host/~/www", ServerProtocol::Ftp, "anonymous|-|host|21|~/www"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Parsed(QString::fromUtf8(row.text), row.protocol), QString::fromUtf8(row.expected))
+            << row.text;
+    }
+}
+
+TEST(ServerUrl, SaysWhatIsWrong)
+{
+    const char* const scheme = "it does not begin with 'ftp://', 'ftpes://', 'ftps://' or 'sftp://'.";
+    const char* const brackets = "what stands in brackets is no address of IPv6, such as [2001:db8::1].";
     const char* const port = "its port is not a number from 1 to 65535. In a user name or a password, '/' is "
                              "written as %2F.";
     const struct {
@@ -82,7 +114,8 @@ TEST(FTPUrl, SaysWhatIsWrong)
         {"host", scheme},
         {"ftp:/host", scheme},
         {"http://host", scheme},
-        {"ftps://host", scheme},
+        {"ftpx://host", scheme},
+        {"file:///tmp", scheme},
         {" ftp://host", scheme},
         {"ftp://", "the name of the server is missing."},
         {"ftp:///www", "the name of the server is missing."},
@@ -90,7 +123,16 @@ TEST(FTPUrl, SaysWhatIsWrong)
         {"ftp://:21", "the name of the server is missing."},
         {"ftp://@host", "there is no user name before its '@'."},
         {"ftp://:secret@host", "there is no user name before its '@'."},
-        {"ftp://[::1]:21/", "addresses in brackets (IPv6) are not supported."},
+        {"ftp://[::1", brackets},
+        {"ftp://[]", brackets},
+        {"ftp://[", brackets},
+        {"ftp://[127.0.0.1]", brackets},
+        {"ftp://[fe80::1%25eth0]/", brackets},
+        {"ftp://[::1]x:21", brackets},
+        {"ftp://[::1]:", port},
+        {"ftp://[::1]:x", port},
+        {"ftp://::1", "the name of the server is missing."},
+        {"sftp://host/www", "SFTP needs a user, as in sftp://USER@HOST."},
         {"ftp://ho st", "' ' can't stand in the name of a server."},
         {"ftp://ho%73t", "'%' can't stand in the name of a server."},
         {"ftp://host?x", "'?' can't stand in the name of a server."},
@@ -137,22 +179,22 @@ TEST(FTPUrl, SaysWhatIsWrong)
     }
 }
 
-TEST(FTPUrl, ARefusalNeverRepeatsThePassword)
+TEST(ServerUrl, ARefusalNeverRepeatsThePassword)
 {
     for (const char* text :
          {"ftp://anna:hunter2%@host", "ftp://anna:hunter2%zz@host", "ftp://anna:hunter2%ff@host",
           "ftp://anna:hunter2%0a@host", "ftp://anna:hunter2@host:x", "ftp://anna:hunter2@",
           "ftp://anna:hunter2/x@host", "ftp://anna:hunter2", "ftp://:hunter2@host", "anna:hunter2@host",
-          "ftp://anna:hunter2@[::1]", "ftp://anna:hunter2@a b"}) {
-        EXPECT_THROW(ParseFTPUrl(QString::fromLatin1(text)), CWrongUse) << text;
+          "ftp://anna:hunter2@[::1", "ftp://anna:hunter2@a b"}) {
+        EXPECT_THROW(ParseServerUrl(QString::fromLatin1(text)), CWrongUse) << text;
         EXPECT_FALSE(Parsed(QString::fromLatin1(text)).contains(QStringLiteral("hunter2"))) << text;
     }
 }
 
-TEST(FTPUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
+TEST(ServerUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
 {
     const struct {
-        FTPUrl url;
+        ServerUrl url;
         const char* expected;
     } rows[] = {
         {{.userName = QStringLiteral("anonymous"),
@@ -168,14 +210,65 @@ TEST(FTPUrl, IsWrittenWithoutItsPasswordAndParsedAgain)
           .port = 2121,
           .directory = QStringLiteral("/a b/\u00e4%20")},
          "ftp://a%40b%3Ac%2Fd%25@host:2121//a%20b/%C3%A4%2520"},
+        {{.protocol = ServerProtocol::Sftp,
+          .userName = QStringLiteral("anonymous"),
+          .password = {},
+          .server = QStringLiteral("::1"),
+          .port = 22,
+          .directory = QStringLiteral("www")},
+         "sftp://anonymous@[::1]/www"},
+        {{.protocol = ServerProtocol::FtpTls,
+          .userName = QStringLiteral("anna"),
+          .password = {},
+          .server = QStringLiteral("host"),
+          .port = 990,
+          .directory = {}},
+         "ftpes://anna@host:990"},
+        {{.protocol = ServerProtocol::FtpImplicitTls,
+          .userName = QStringLiteral("anonymous"),
+          .password = {},
+          .server = QStringLiteral("host"),
+          .port = 990,
+          .directory = {}},
+         "ftps://host"},
     };
     for (const auto& row : rows) {
-        const QString text = FormatFTPUrl(row.url);
+        const QString text = FormatServerUrl(row.url);
         EXPECT_EQ(text, QString::fromLatin1(row.expected));
-        const FTPUrl again = ParseFTPUrl(text);
+        const ServerUrl again = ParseServerUrl(text);
+        EXPECT_EQ(again.protocol, row.url.protocol);
         EXPECT_EQ(again.server, row.url.server);
         EXPECT_EQ(again.port, row.url.port);
         EXPECT_EQ(again.directory, row.url.directory);
-        EXPECT_EQ(FormatFTPUrl(again), text);
+        EXPECT_EQ(FormatServerUrl(again), text);
+    }
+}
+
+TEST(ServerUrl, AnyAddressIsToldFromAFolder)
+{
+    for (const char* text : {"ftp://host", "SFTP://anna@host", "http://host", "ftpx://", "a.b+c-d://x"}) {
+        EXPECT_TRUE(IsServerAddress(QString::fromLatin1(text))) << text;
+    }
+    for (const char* text :
+         {"", "host", "ftp:/host", " ftp://host", "./ftp://host", "/a://b", "c://site", "1a://b"}) {
+        EXPECT_FALSE(IsServerAddress(QString::fromLatin1(text))) << text;
+    }
+}
+
+TEST(ServerUrl, AFingerprintIsReadInTheFormsThatProgramsPrint)
+{
+    const QByteArray hash =
+        QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1dfeff");
+    const QByteArray digits = hash.toHex();
+    for (const QByteArray& text :
+         {"sha256:" + digits, "SHA256:" + digits.toUpper(), "sha256:" + hash.toHex(':'),
+          "SHA256:" + hash.toBase64(QByteArray::OmitTrailingEquals), "SHA256:" + hash.toBase64()}) {
+        EXPECT_EQ(ParseFingerprint(QString::fromLatin1(text)), hash) << text.constData();
+    }
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("sha256:"), digits, "md5:" + digits, "sha256:" + digits.chopped(2),
+          "sha256:" + digits + "00", "sha256:" + digits.chopped(1) + 'g',
+          "SHA256:" + hash.chopped(1).toBase64(), "SHA256:" + hash.toBase64().chopped(4) + "!!!!"}) {
+        EXPECT_FALSE(ParseFingerprint(QString::fromLatin1(text)).has_value()) << text.constData();
     }
 }
