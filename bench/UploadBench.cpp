@@ -1,185 +1,320 @@
-#include <condition_variable>
+#include <algorithm>
 #include <cstdio>
-#include <mutex>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 
-#include "ftpengine/FTPEngine.h"
-#include "ftpengine/session/OpenRemoteSession.h"
+#include "../tests/e2e/Program.h"
 #include "support/FTPServer.h"
+#include "support/SshServer.h"
 
-// Sends a file of 300 MB, and 500 files of 4 KiB, to a vsftpd of its own on the loopback interface, in clear
-// and with TLS: by the program's FTP client, over one session and as a task, by lftp over one connection, and
-// the large file by curl. Prints seconds from the begin of the connection to its end, and the ratios.
+// Times deployments to servers of its own on the loopback interface, each from the start of the program to
+// its end: 500 files of 4 KiB, one of 300 MiB, and a site of 5,000 files in which nothing has changed; over
+// FTP, FTP with TLS and SFTP. The same bytes are sent by lftp, with the best of several numbers of
+// connections, and the large file by curl or sftp as well. They take turns; prints the medians in seconds,
+// and the ratios. Needs lftp, curl, sftp and ssh.
+//
+//   bench_upload [TURNS]
 
 namespace {
 
-class CFinishTarget final : public CFTPTarget {
-public:
-    void Post(FTPMessage message) override
-    {
-        if (const auto* const finished = std::get_if<FTP_UPLOAD_FINISHED>(&message)) {
-            const std::lock_guard guard(lock);
-            success = finished->result.IsSuccess();
-            done = true;
-            arrived.notify_one();
-        }
-    }
-
-    bool Wait()
-    {
-        std::unique_lock guard(lock);
-        arrived.wait(guard, [this] { return done; });
-        done = false;
-        return success;
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable arrived;
-    bool done = false;
-    bool success = false;
+struct Site {
+    const char* name;
+    int files;
+    qint64 size; // of each, bytes
 };
+constexpr Site smallFiles{"500 files of 4 KiB", 500, 4096};
+constexpr Site largeFile{"1 file of 300 MiB", 1, qint64{300} * 1024 * 1024};
+constexpr Site manyFiles{"5,000 files, none changed", 5000, 4096};
 
-FTPUploadMap ListFiles(const QString& folder)
+double Median(std::vector<double> values)
 {
-    FTPUploadMap items;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-        items[file.filePath()] = {.localPath = file.filePath(),
-                                  .name = file.fileName(),
-                                  .directory = {},
-                                  .size = static_cast<uint32_t>(file.size())};
-    }
-    return items;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void WriteFile(const QString& path, qint64 bytes)
+[[noreturn]] void Fail(const QString& reason)
 {
-    QFile file(path);
-    const QByteArray block(static_cast<qsizetype>(std::min<qint64>(bytes, 1 << 20)), 'x');
-    bool written = file.open(QIODevice::WriteOnly);
-    for (qint64 rest = bytes; rest > 0 && written; rest -= block.size()) {
-        written = file.write(block) == block.size();
-    }
-    if (!written) {
-        std::fprintf(stderr, "%s can't be written\n", qPrintable(path));
-        std::exit(1);
-    }
+    std::fprintf(stderr, "%s\n", qPrintable(reason));
+    std::exit(1);
 }
 
-FTPDestinationConnection DestinationOf(const CFTPServer& server)
-{
-    FTPDestinationConnection destination;
-    destination.userName = server.GetUser();
-    destination.password = server.GetPassword();
-    destination.server = QStringLiteral("127.0.0.1");
-    destination.port = server.GetPort();
-    destination.fingerprint = server.GetFingerprint();
-    destination.protocol = server.GetFingerprint().isEmpty() ? ServerProtocol::Ftp : ServerProtocol::FtpTls;
-    return destination;
-}
-
-// Seconds, or -1.
-double TimeTask(const CFTPServer& server, const FTPUploadMap& items)
-{
-    const auto target = std::make_shared<CFinishTarget>();
-    CFTPEngine engine;
-    QElapsedTimer timer;
-    timer.start();
-    engine.Upload(DestinationOf(server), QString(), items, target);
-    return target->Wait() ? static_cast<double>(timer.elapsed()) / 1000.0 : -1;
-}
-
-double TimeSession(const CFTPServer& server, const FTPUploadMap& items)
-{
-    SessionLog log;
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        const auto session = OpenRemoteSession({.destination = DestinationOf(server),
-                                                .timeouts = {},
-                                                .abortEvent = std::make_shared<CEvent>(),
-                                                .trustFolder = {}},
-                                               log);
-        for (const auto& [path, item] : items) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                return -1;
-            }
-            session->Send(file, QStringLiteral("session-") + item.name, {});
-        }
-        session->Quit();
-    } catch (int) {
-        return -1;
-    } catch (const FTPReply&) {
-        return -1;
-    }
-    return static_cast<double>(timer.elapsed()) / 1000.0;
-}
-
-double TimeProgram(const QString& program, const QStringList& arguments)
+// Seconds until the program's end.
+double Time(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    const bool good = process.waitForFinished(-1) && process.exitCode() == 0;
-    return good ? static_cast<double>(timer.elapsed()) / 1000.0 : -1;
-}
-
-double TimeLftp(const CFTPServer& server, const QString& folder, const QString& target)
-{
-    const QString security = server.GetFingerprint().isEmpty()
-                                 ? QStringLiteral("set ftp:ssl-allow no")
-                                 : QStringLiteral("set ftp:ssl-force yes; set ftp:ssl-protect-data yes; "
-                                                  "set ssl:verify-certificate no");
-    return TimeProgram(QStringLiteral("lftp"),
-                       {QStringLiteral("-e"),
-                        QStringLiteral("%1; set net:connection-limit 1; mirror -R -c --no-perms %2 %3; quit")
-                            .arg(security, folder, target),
-                        QStringLiteral("ftp://127.0.0.1:%1").arg(server.GetPort())});
-}
-
-double TimeCurl(const CFTPServer& server, const QString& file)
-{
-    QStringList arguments{QStringLiteral("-sS"), QStringLiteral("-T"), file,
-                          QStringLiteral("ftp://127.0.0.1:%1/curl.bin").arg(server.GetPort())};
-    if (!server.GetFingerprint().isEmpty()) {
-        arguments << QStringLiteral("--ssl-reqd") << QStringLiteral("-k");
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        Fail(program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAll()));
     }
-    return TimeProgram(QStringLiteral("curl"), arguments);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-void Print(const char* what, double own, const char* other, double others)
-{
-    if (others > 0) {
-        std::printf("%-34s %6.2f s   %-5s %6.2f s   ratio %.2f\n", what, own, other, others, own / others);
-    } else {
-        std::printf("%-34s %6.2f s   %-5s failed\n", what, own, other);
+// A server of one protocol, and how the others are told to use it.
+class CMeasuredServer {
+public:
+    virtual ~CMeasuredServer() = default;
+
+    virtual const char* GetName() const = 0;
+    virtual QString GetProblem() const = 0;
+    virtual QString GetRoot() const = 0;
+    // Of a directory in the root.
+    virtual QString GetAddress(const QString& directory) const = 0;
+    virtual QStringList GetOptions() const = 0;
+    // lftp's settings, and the address of the root.
+    virtual QString GetLftpSettings() const = 0;
+    virtual QString GetLftpAddress() const = 0;
+    // Sends a file as "other" by the usual program for one file.
+    virtual const char* GetOtherName() const = 0;
+    virtual double TimeOther(const QString& file) const = 0;
+};
+
+class CMeasuredFTPServer final : public CMeasuredServer {
+public:
+    explicit CMeasuredFTPServer(FTPServerSecurity security) : server(FTPServerKind::Vsftpd, security) {}
+
+    const char* GetName() const override { return HasTls() ? "FTP with TLS" : "FTP"; }
+    QString GetProblem() const override { return server.GetProblem(); }
+    QString GetRoot() const override { return server.GetRoot(); }
+    QString GetAddress(const QString& directory) const override
+    {
+        return QStringLiteral("%1://anonymous@127.0.0.1:%2/%3")
+            .arg(HasTls() ? QStringLiteral("ftpes") : QStringLiteral("ftp"))
+            .arg(server.GetPort())
+            .arg(directory);
     }
+    QStringList GetOptions() const override
+    {
+        return HasTls() ? QStringList{QStringLiteral("--fingerprint"),
+                                      QStringLiteral("sha256:") +
+                                          QString::fromLatin1(server.GetFingerprint().toHex())}
+                        : QStringList();
+    }
+    QString GetLftpSettings() const override
+    {
+        return HasTls() ? QStringLiteral("set ftp:ssl-force yes; set ftp:ssl-allow-anonymous yes; set "
+                                         "ftp:ssl-protect-data yes; set "
+                                         "ssl:verify-certificate no")
+                        : QStringLiteral("set ftp:ssl-allow no");
+    }
+    QString GetLftpAddress() const override
+    {
+        return QStringLiteral("ftp://127.0.0.1:%1").arg(server.GetPort());
+    }
+    const char* GetOtherName() const override { return "curl"; }
+    double TimeOther(const QString& file) const override
+    {
+        QStringList arguments{QStringLiteral("-sS"), QStringLiteral("-T"), file,
+                              GetLftpAddress() + QStringLiteral("/other")};
+        if (HasTls()) {
+            arguments << QStringLiteral("--ssl-reqd") << QStringLiteral("-k");
+        }
+        return Time(QStringLiteral("curl"), arguments);
+    }
+
+private:
+    bool HasTls() const { return !server.GetFingerprint().isEmpty(); }
+
+    const CFTPServer server;
+};
+
+class CMeasuredSshServer final : public CMeasuredServer {
+public:
+    CMeasuredSshServer()
+    {
+        if (server.GetProblem().isEmpty()) {
+            keyFile =
+                server.MakeKey(QStringLiteral("key"), {QStringLiteral("-t"), QStringLiteral("ed25519")}, {});
+            server.Authorise(keyFile);
+            knownHosts = scratch.Write(QStringLiteral("known_hosts"), server.GetKnownHostsLine());
+        }
+    }
+
+    const char* GetName() const override { return "SFTP"; }
+    QString GetProblem() const override { return server.GetProblem(); }
+    QString GetRoot() const override { return server.GetRoot(); }
+    QString GetAddress(const QString& directory) const override
+    {
+        return QStringLiteral("sftp://%1@127.0.0.1:%2/%3%4")
+            .arg(server.GetDestination().userName)
+            .arg(server.GetPort())
+            .arg(server.GetRoot(), directory);
+    }
+    QStringList GetOptions() const override
+    {
+        const QByteArray blob = QByteArray::fromBase64(server.GetHostKey().split(' ').value(1));
+        return {QStringLiteral("--identity"), keyFile, QStringLiteral("--fingerprint"),
+                QStringLiteral("sha256:") +
+                    QString::fromLatin1(QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toHex())};
+    }
+    QString GetLftpSettings() const override
+    {
+        return QStringLiteral("set sftp:connect-program \"ssh -a -x %1\"")
+            .arg(GetSshOptions().join(QLatin1Char(' ')));
+    }
+    QString GetLftpAddress() const override
+    {
+        // A password, so that it doesn't ask for one.
+        return QStringLiteral("sftp://%1:none@127.0.0.1:%2%3")
+            .arg(server.GetDestination().userName)
+            .arg(server.GetPort())
+            .arg(server.GetRoot());
+    }
+    const char* GetOtherName() const override { return "sftp"; }
+    double TimeOther(const QString& file) const override
+    {
+        return Time(QStringLiteral("sftp"),
+                    QStringList{QStringLiteral("-q")} + GetSshOptions() +
+                        QStringList{QStringLiteral("-P"), QString::number(server.GetPort()),
+                                    QStringLiteral("-b"), QStringLiteral("-"),
+                                    server.GetDestination().userName + QStringLiteral("@127.0.0.1")},
+                    "put " + file.toUtf8() + ' ' + server.GetRoot().toUtf8() + "other\n");
+    }
+
+private:
+    QStringList GetSshOptions() const
+    {
+        return {QStringLiteral("-i"), keyFile, QStringLiteral("-o"),
+                QStringLiteral("UserKnownHostsFile=") + knownHosts};
+    }
+
+    const CSshServer server;
+    const CScratchFolder scratch;
+    QString keyFile;
+    QString knownHosts;
+};
+
+// A project with one small page, whose style has the files; a program of its own.
+class CMeasuredSite {
+public:
+    explicit CMeasuredSite(const Site& site) : site(site)
+    {
+        program.WriteLayout("page");
+        const QByteArray bytes(static_cast<qsizetype>(site.size), 'x');
+        for (int i = 0; i < site.files; ++i) {
+            program.scratch.Write(QStringLiteral("data/Styles/Plain/%1.bin").arg(i, 4, 10, QLatin1Char('0')),
+                                  bytes);
+        }
+        program.SetVariable(QStringLiteral("VISTORAMA_FTP_PASSWORD"), QStringLiteral("none"));
+        program.SetVariable(QStringLiteral("HOME"), program.Path(QStringLiteral("home")));
+        program.SetVariable(QStringLiteral("SSH_AUTH_SOCK"), QString());
+        project = program.WriteProject({program.WritePicture(QStringLiteral("a.jpg"))});
+    }
+
+    QString GetFolder() const { return program.Path(QStringLiteral("data/Styles/Plain")); }
+
+    double TimeProgram(const CMeasuredServer& server, const QString& directory) const
+    {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        program.Start(process, QStringList{QStringLiteral("deploy"), project, server.GetAddress(directory),
+                                           QStringLiteral("--quiet")} +
+                                   server.GetOptions());
+        const bool isFinished = process.waitForFinished(-1);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!isFinished || process.exitCode() != 0) {
+            Fail(QString::fromUtf8(process.readAllStandardError()));
+        }
+        return seconds;
+    }
+
+    // As if the program had never sent anything anywhere.
+    void Forget(const CMeasuredServer& server, const QString& directory) const
+    {
+        QDir(program.Path(QStringLiteral("cache"))).removeRecursively();
+        QDir(server.GetRoot() + directory).removeRecursively();
+    }
+
+private:
+    const Site site;
+    CProgram program;
+    QString project;
+};
+
+double TimeLftp(const CMeasuredServer& server, const QString& folder, int connections)
+{
+    QDir(server.GetRoot() + QStringLiteral("lftp")).removeRecursively();
+    return Time(QStringLiteral("lftp"),
+                {QStringLiteral("-e"),
+                 QStringLiteral("%1; mirror -R --no-perms --parallel=%2 %3 lftp; quit")
+                     .arg(server.GetLftpSettings())
+                     .arg(connections)
+                     .arg(folder),
+                 server.GetLftpAddress()});
 }
 
-bool Measure(FTPServerSecurity security, const QString& large, const QString& small)
+void Print(const CMeasuredServer& server, const Site& site, double own, const QString& other, double others)
 {
-    const CFTPServer server(FTPServerKind::Vsftpd, security);
+    std::printf("%-13s %-19s %7.3f s   %-22s %7.3f s   ratio %.2f\n", server.GetName(), site.name, own,
+                qPrintable(other), others, own / others);
+    std::fflush(stdout);
+}
+
+void Compare(const CMeasuredServer& server, const Site& site, int turns)
+{
+    const CMeasuredSite measured(site);
+    const QString web = QStringLiteral("web");
+    std::vector<double> own;
+    std::vector<double> others;
+    std::map<int, std::vector<double>> lftp;
+    for (int turn = 0; turn < turns; ++turn) {
+        measured.Forget(server, web);
+        own.push_back(measured.TimeProgram(server, web));
+        if (site.files == 1) {
+            others.push_back(server.TimeOther(measured.GetFolder() + QStringLiteral("/0000.bin")));
+            lftp[1].push_back(TimeLftp(server, measured.GetFolder(), 1));
+        } else {
+            for (const int connections : {1, 2, 3, 4, 8}) {
+                lftp[connections].push_back(TimeLftp(server, measured.GetFolder(), connections));
+            }
+        }
+    }
+    measured.Forget(server, web);
+    if (!others.empty()) {
+        Print(server, site, Median(own), QString::fromLatin1(server.GetOtherName()), Median(others));
+    }
+    const auto best = std::min_element(lftp.begin(), lftp.end(), [](const auto& one, const auto& other) {
+        return Median(one.second) < Median(other.second);
+    });
+    Print(server, site, Median(own), QStringLiteral("lftp, %1 connections").arg(best->first),
+          Median(best->second));
+}
+
+// Beside a run with nothing to do: the listing of the site, asked for by the same program.
+void MeasureUnchanged(const CMeasuredServer& server, int turns)
+{
+    const CMeasuredSite measured(manyFiles);
+    const QString web = QStringLiteral("many");
+    measured.TimeProgram(server, web);
+    std::vector<double> own;
+    for (int turn = 0; turn < turns; ++turn) {
+        own.push_back(measured.TimeProgram(server, web));
+    }
+    measured.Forget(server, web);
+    std::printf("%-13s %-26s %.3f s\n", server.GetName(), manyFiles.name, Median(own));
+    std::fflush(stdout);
+}
+
+void Measure(const CMeasuredServer& server, int turns)
+{
     if (!server.GetProblem().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(server.GetProblem()));
-        return false;
+        Fail(server.GetProblem());
     }
-    std::printf("%s\n", security == FTPServerSecurity::Clear ? "in clear" : "with TLS");
-    const double curl = TimeCurl(server, large + QStringLiteral("large.bin"));
-    Print("1 file of 300 MB, session", TimeSession(server, ListFiles(large)), "curl", curl);
-    Print("1 file of 300 MB, task", TimeTask(server, ListFiles(large)), "curl", curl);
-    Print("1 file of 300 MB, session", TimeSession(server, ListFiles(large)), "lftp",
-          TimeLftp(server, large, QStringLiteral("lftp-large")));
-    const double lftp = TimeLftp(server, small, QStringLiteral("lftp-small"));
-    Print("500 files of 4 KiB, session", TimeSession(server, ListFiles(small)), "lftp", lftp);
-    Print("500 files of 4 KiB, task", TimeTask(server, ListFiles(small)), "lftp", lftp);
-    return true;
+    Compare(server, smallFiles, turns);
+    Compare(server, largeFile, turns);
+    MeasureUnchanged(server, turns);
 }
 
 } // namespace
@@ -187,17 +322,9 @@ bool Measure(FTPServerSecurity security, const QString& large, const QString& sm
 int main(int argumentCount, char** arguments)
 {
     const QCoreApplication application(argumentCount, arguments);
-    const CScratchFolder scratch;
-    const QString large = scratch.Path(QStringLiteral("large/"));
-    const QString small = scratch.Path(QStringLiteral("small/"));
-    QDir().mkpath(large);
-    QDir().mkpath(small);
-    WriteFile(large + QStringLiteral("large.bin"), 300'000'000);
-    for (int i = 0; i < 500; ++i) {
-        WriteFile(small + QStringLiteral("%1.bin").arg(i, 3, 10, QLatin1Char('0')), 4096);
-    }
-    return Measure(FTPServerSecurity::Clear, large, small) &&
-                   Measure(FTPServerSecurity::TlsOnly, large, small)
-               ? 0
-               : 1;
+    const int turns = argumentCount > 1 ? std::max(std::atoi(arguments[1]), 1) : 5;
+    Measure(CMeasuredFTPServer(FTPServerSecurity::Clear), turns);
+    Measure(CMeasuredFTPServer(FTPServerSecurity::TlsOnly), turns);
+    Measure(CMeasuredSshServer(), turns);
+    return 0;
 }

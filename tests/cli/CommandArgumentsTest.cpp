@@ -51,7 +51,8 @@ TEST(CommandArguments, AreOptionsAndTheRestOrSayWhatIsWrong)
         {"--quiet", "Something is missing."},
         {"a b c", "There is no use for 'c'."},
         {"a b ftp://anna:secret@host", "There is no use for the FTP address."},
-        {"a b sftp://anna:secret@host", "There is no use for 'sftp://anna:****@host'."},
+        {"a b sftp://anna:secret@host", "There is no use for the FTP address."},
+        {"a b webdav://anna:secret@host", "There is no use for 'webdav://anna:****@host'."},
         {"a --to=ftp://anna:secret@host", "There is no option '--to=ftp://anna:****@host'."},
         {"a --ftp://anna:secret@host", "There is no option '--ftp://anna:****@host'."},
     };
