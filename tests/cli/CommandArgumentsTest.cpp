@@ -52,7 +52,7 @@ TEST(CommandArguments, AreOptionsAndTheRestOrSayWhatIsWrong)
         {"a b c", "There is no use for 'c'."},
         {"a b ftp://anna:secret@host", "There is no use for the FTP address."},
         {"a b sftp://anna:secret@host", "There is no use for the FTP address."},
-        {"a b webdav://anna:secret@host", "There is no use for 'webdav://anna:****@host'."},
+        {"a b --c=sftp://anna:secret@host", "There is no option '--c=sftp://anna:****@host'."},
         {"a --to=ftp://anna:secret@host", "There is no option '--to=ftp://anna:****@host'."},
         {"a --ftp://anna:secret@host", "There is no option '--ftp://anna:****@host'."},
     };
